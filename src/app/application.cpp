@@ -42,6 +42,20 @@ std::string displayProblem() {
     return std::string("cannot open the display \"") + name + "\"";
 }
 
+// GDK probes GL when it opens the display, to pick visuals a GL context could
+// use. The window is drawn by cairo on the CPU and never asks for GL, yet the
+// probe loads the GL driver (Mesa's software one brings LLVM): about 50 MiB
+// resident and 100 ms before the window shows. A GDK_GL the user set is left
+// alone; ours is taken away once GTK has read it, so the programs the editor
+// opens (a browser for the manual) start as they would anywhere else.
+bool initGtkWithoutGl(int& argc, char**& argv) {
+    const bool userChose = std::getenv("GDK_GL") != nullptr;
+    if (!userChose) setenv("GDK_GL", "disable", 1);
+    const bool ready = gtk_init_check(&argc, &argv);
+    if (!userChose) unsetenv("GDK_GL");
+    return ready;
+}
+
 }  // namespace
 
 int runApplication(const Options& options, int& argc, char**& argv) {
@@ -54,7 +68,7 @@ int runApplication(const Options& options, int& argc, char**& argv) {
     // The desktop matches the window to its .desktop file by this name.
     g_set_prgname(DesktopWindow::AppId);
     g_set_application_name(ProgramName);
-    if (!gtk_init_check(&argc, &argv)) {
+    if (!initGtkWithoutGl(argc, argv)) {
         std::cerr << "vornix-control: " << displayProblem()
                   << " (--render-to and --headless work without one)\n";
         return ExitStartupFailed;

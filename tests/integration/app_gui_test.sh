@@ -155,6 +155,11 @@ saved_scale() { sed -n 's/^scale=//p' "$VORNIX_DATA_DIR/settings.ini"; }
 start_app
 eval "$(xdotool getwindowgeometry --shell "$MAIN")"
 [ "$WIDTH" -eq 1632 ] || fail "first window width $WIDTH, expected 1632 (1920 x 0.85)"
+# Cairo draws the window: GDK's GL probe, were it let run, would load the GL
+# driver (with Mesa's software one, LLVM: 50 MiB).
+if grep -q -E '/(libGL|libGLX|libEGL)[^/]*\.so|/dri/|libLLVM' "/proc/$APP_PID/maps"; then
+    fail "the editor loaded a GL driver: $(grep -o -E '[^/ ]*(GL|dri|LLVM)[^/ ]*$' "/proc/$APP_PID/maps" | sort -u | tr '\n' ' ')"
+fi
 wait_for_window 'VornixControl - Vornix 1.3' 20 >/dev/null ||
     fail "the title is \"$(xdotool getwindowname "$MAIN")\" once the pedal answered"
 point_at "$MAIN"
