@@ -304,8 +304,9 @@ void Session::onlineChanged(bool isOnline) {
 // IRs fetched for the current preset are part of a sync; they show no
 // progress of their own. A transfer that makes progress is not silence.
 void Session::transferProgress(Transfer transfer, double fraction) {
-    // A bulk read reports progress once a preset's slot file is written.
-    if (transfer == Transfer::BulkRead) host::stamp(host::Stamp::SlotWritten);
+    // A bulk read reports progress once a preset's slot file is written (and
+    // 0 when it starts, before any is).
+    if (transfer == Transfer::BulkRead && fraction > 0.0) host::stamp(host::Stamp::SlotWritten);
     received();
     if (transfer == Transfer::IrDownload) return;
     if (transfer == Transfer::Firmware)

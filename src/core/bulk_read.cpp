@@ -52,10 +52,16 @@ bool BulkRead::receive(const sysex::BlockView& dump, int patchOffset) {
     const int slot = dump.number;
     retries_ = 0;
     if (changedOnPedal_) changedOnPedal_(slot);
-    cache_.store(slot, dump.block, dump.sent);
+    // The next request leaves before this slot's file is written: the file is
+    // written while the request and its answer cross the MIDI link, not
+    // before. A read cut short in between leaves the file as it was, and the
+    // next sync reads the slot again, as it does for any slot not yet written.
+    cache_.markRead(slot, dump.sent);
+    slot_ = cache_.firstPending();
+    if (slot_ >= 0) link_.requestPreset(slot_);
+    cache_.writeSlot(slot, dump.block);
     cache_.setRowFromName(slot, slot + patchOffset,
                           dump.block.subspan(sysex::record::Name, sysex::NameBytes));
-    slot_ = cache_.firstPending();
     if (slot_ < 0) {
         finish();
         return true;
@@ -63,7 +69,6 @@ bool BulkRead::receive(const sysex::BlockView& dump, int patchOffset) {
     ++done_;
     link_.events().emit(&TransferEvents::transferProgress, Transfer::BulkRead,
                         total_ > 0 ? static_cast<double>(done_) / total_ : 1.0);
-    link_.requestPreset(slot_);
     return false;
 }
 

@@ -47,9 +47,17 @@ void PresetCache::clear() {
 }
 
 void PresetCache::store(int slot, std::span<const std::uint8_t> record, sysex::Checksum checksum) {
-    storage::writePresetSlotFile(folder_, slot, record);
+    writeSlot(slot, record);
+    markRead(slot, checksum);
+}
+
+void PresetCache::markRead(int slot, sysex::Checksum checksum) {
     checksums_[static_cast<std::size_t>(slot)] = checksum;
     pending_[static_cast<std::size_t>(slot)] = false;
+}
+
+void PresetCache::writeSlot(int slot, std::span<const std::uint8_t> record) {
+    storage::writePresetSlotFile(folder_, slot, record);
 }
 
 bool PresetCache::compareWithDevice(const sysex::PresetChecksums& device) {

@@ -27,6 +27,10 @@ class PresetCache {
 
     // A preset the device sent: cached, and no longer to be read.
     void store(int slot, std::span<const std::uint8_t> record, sysex::Checksum checksum);
+    // The two halves of store, for a reader that asks for the next slot in
+    // between: the slot counts as read, then its file is written.
+    void markRead(int slot, sysex::Checksum checksum);
+    void writeSlot(int slot, std::span<const std::uint8_t> record);
     // Marks every slot whose checksum differs from the device's; true when any does.
     bool compareWithDevice(const sysex::PresetChecksums& device);
     // The lowest slot still to be read, or -1.
