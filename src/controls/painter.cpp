@@ -10,6 +10,7 @@
 
 #include "controls/fonts.hpp"
 #include "controls/text_format.hpp"
+#include "controls/turned_picture.hpp"
 
 namespace igraphics {
 
@@ -270,6 +271,10 @@ void Painter::drawRotatedBitmap(const IBitmap& bitmap, float cx, float cy, doubl
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_scale(cr_, 1.0 / device, 1.0 / device);
+    if (paintTurnedPicture(cr_, surface, dx * device, dy * device, angleDeg * kDegToRad)) {
+        cairo_restore(cr_);
+        return;
+    }
     cairo_translate(cr_, dx * device, dy * device);
     cairo_rotate(cr_, angleDeg * kDegToRad);
     cairo_set_source_surface(cr_, surface, -sw / 2, -sh / 2);
