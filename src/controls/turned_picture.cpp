@@ -136,9 +136,11 @@ void paintRow(const Pixels& target, const Pixels& picture, const Mapping& m, int
         const int wy = (V >> (16 - WeightBits)) & (WeightOne - 1);
         __m128i sample;
         if (iu >= 0 && iv >= 0 && iu < picture.width - 1 && iv < picture.height - 1) {
-            const std::uint32_t* p = picture.data + static_cast<std::size_t>(iv) * picture.stride + iu;
+            const std::uint32_t* p =
+                picture.data + static_cast<std::size_t>(iv) * picture.stride + iu;
             const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-            const __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + picture.stride));
+            const __m128i bottom =
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + picture.stride));
             // The clear corners around a round picture.
             if (_mm_cvtsi128_si64(_mm_or_si128(top, bottom)) == 0) continue;
             sample = bilinear(top, bottom, wx, wy);
@@ -147,7 +149,8 @@ void paintRow(const Pixels& target, const Pixels& picture, const Mapping& m, int
         }
         const auto pixel = static_cast<std::uint64_t>(_mm_cvtsi128_si64(sample));
         if (pixel >> 48 == 0xff)  // opaque: the picture's pixel replaces the target's
-            out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sample, sample)));
+            out[x] =
+                static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sample, sample)));
         else if (pixel != 0)
             out[x] = over(sample, out[x]);
     }
@@ -192,8 +195,8 @@ bool paintTurnedPicture(cairo_t* cr, cairo_surface_t* picture, double cx, double
 
     cairo_surface_flush(surface);
     cairo_surface_flush(picture);
-    const Mapping m{std::cos(angleRad), std::sin(angleRad), cx + offsetX, cy + offsetY,
-                    source.width / 2.0, source.height / 2.0};
+    const Mapping m{std::cos(angleRad), std::sin(angleRad), cx + offsetX,
+                    cy + offsetY,       source.width / 2.0, source.height / 2.0};
     // The turned picture lies within this distance of its centre.
     const double reach = std::hypot(source.width, source.height) / 2.0 + 1.0;
     for (const PixelRect& r : clip) {
@@ -202,7 +205,8 @@ bool paintTurnedPicture(cairo_t* cr, cairo_surface_t* picture, double cx, double
         for (int y = top; y < bottom; ++y) {
             int from = std::max(r.left, static_cast<int>(std::floor(m.cx - reach)));
             int to = std::min(r.right, static_cast<int>(std::ceil(m.cx + reach)));
-            if (from < to && rowSpan(m, source, y, from, to)) paintRow(target, source, m, y, from, to);
+            if (from < to && rowSpan(m, source, y, from, to))
+                paintRow(target, source, m, y, from, to);
         }
     }
     cairo_surface_mark_dirty(surface);
